@@ -33,17 +33,18 @@ constexpr int kStrengthPerFollowBit = 4;     // a stronger winner costs more
 constexpr int kStrengthPerDiscardBit = 6;
 }  // namespace weight
 
-// Can an opponent of `seat` still to play in this trick beat `bit`?
-bool opponentCanBeat(const PlayState& state, int seat, int bit) {
+// The cards that could win the trick which the opponents of `seat` still
+// to play in it may play: they can beat any card below the highest of them.
+Mask opponentContenders(const PlayState& state, int seat) {
     const Mask led = blockMask(blockOf(state.trick[0]));
-    const Mask beaters = state.contenders() & above(bit);
+    Mask cards = 0;
     for (int later = state.trickSize + 1; later < kSeats; ++later) {
         const int other = state.seatAt(later);
         if (teamOfSeat(other) == teamOfSeat(seat)) continue;
         const Mask hand = state.hands[other];
-        if (((hand & led) != 0 ? hand & led : hand) & beaters) return true;
+        cards |= (hand & led) != 0 ? hand & led : hand;
     }
-    return false;
+    return cards & state.contenders();
 }
 
 // A bit per plain block whose lead the partner (index 0) or an opponent
@@ -83,11 +84,13 @@ int orderMoves(const PlayState& state, int seat, Mask moves, int remembered, std
     bool ours = false;   // the partner's card wins the trick so far
     bool sure = false;   // and nobody still to play can beat it
     std::array<int, 2> ruffs{};
+    Mask opponents = 0;   // what the opponents still to play could win the trick with
     if (state.trickSize > 0) {
         const int place = state.winningPlace(state.trickSize);
         winner = state.trick[place];
         ours = teamOfSeat(state.seatAt(place)) == teamOfSeat(seat);
-        sure = ours && !opponentCanBeat(state, seat, winner);
+        opponents = opponentContenders(state, seat);
+        sure = ours && (opponents & above(winner)) == 0;
     } else {
         ruffs = ruffedBlocks(state, seat);
     }
@@ -100,7 +103,7 @@ int orderMoves(const PlayState& state, int seat, Mask moves, int remembered, std
             s = leadScore(state, seat, bit, ruffs);
         } else {
             const bool beats = (contending & bitMask(bit)) && bit > winner;
-            const bool takes = beats && !opponentCanBeat(state, seat, bit);
+            const bool takes = beats && (opponents & above(bit)) == 0;
             if (ours)
                 s = sure ? kFollowOntoSurePartner + points
                   : takes ? kFollowTakesForPartner + points

@@ -53,14 +53,44 @@ int Solver::alikeAbove(int seat, int bit) const {
     return (state_.hands[seat] & bitMask(next)) && equivalenceClass(next) == equivalenceClass(bit) ? next : -1;
 }
 
-// Drops every legal card that plays like the next one up: one of them is enough.
+namespace {
+
+// Cards of one block and the same points lie in runs of at most four bits:
+// the 6 to 9 of each block, the jacks, the queens and the kings. These are
+// where the runs start.
+constexpr std::array<int, 7> kAlikeRuns = {0, 6, 12, 18, 24, 28, 32};
+
+// kAlikeBelow[alive][held], for one such run: the held cards whose next
+// card up still in play is held too.
+constexpr std::array<std::array<std::uint8_t, 16>, 16> kAlikeBelow = [] {
+    std::array<std::array<std::uint8_t, 16>, 16> table{};
+    for (int alive = 0; alive < 16; ++alive)
+        for (int held = alive; held != 0; held = (held - 1) & alive) {
+            int below = 0;
+            for (int bit = 0; bit < 4; ++bit) {
+                if (!(held >> bit & 1)) continue;
+                int next = bit + 1;
+                while (next < 4 && !(alive >> next & 1)) ++next;
+                if (next < 4 && (held >> next & 1)) below |= 1 << bit;
+            }
+            table[alive][held] = static_cast<std::uint8_t>(below);
+        }
+    return table;
+}();
+
+}  // namespace
+
+// Drops every legal card that plays like the next one up: one of them is
+// enough. Legal cards of one block are all legal or none, so the hand
+// decides which cards are alike.
 Mask Solver::distinctMoves(int seat, Mask legal) const {
-    Mask moves = 0;
-    for (Mask rest = legal; rest != 0; rest &= rest - 1) {
-        const int bit = std::countr_zero(rest);
-        if (alikeAbove(seat, bit) < 0) moves |= bitMask(bit);
+    const Mask hand = state_.hands[seat];
+    Mask alike = 0;
+    for (int start : kAlikeRuns) {
+        const unsigned held = hand >> start & 0xF;
+        if ((held & (held - 1)) != 0) alike |= Mask{kAlikeBelow[state_.alive >> start & 0xF][held]} << start;
     }
-    return moves;
+    return legal & ~alike;
 }
 
 CardSet Solver::legalCards() const { return layout_.toCards(state_.legalMask(state_.toMove())); }
@@ -122,18 +152,17 @@ int Solver::search(int target) {
     auto answer = [&] { return floor >= target ? floor : ceiling; };
     if (s.trickSize == 0) {
         if (s.tricksLeft == 1) return lastTrickUnits(s);
+        // The cards still held and the leader fix the position: every card
+        // belongs to the hand it was dealt to. Its place in the table is
+        // read in while the sure tricks are counted.
+        key = positionKey(s);
+        table_.prefetch(key);
         const std::array<int, 2> sure = sureUnits(s);
         if (narrowed({sure[0], s.remainingUnits - sure[1]})) return answer();
-        // The cards still held and the leader fix the position: every card
-        // belongs to the hand it was dealt to.
-        key = positionKey(s);
         stored = true;
-        if (const auto found = table_.find(key)) {
-            remembered = found->best;   // a card of the same place in a like position, maybe absent here
-            if (narrowed(found->bounds)) return answer();
-        }
-        if (const auto alike = table_.alike(key, s.alive))
-            if (narrowed(*alike)) return answer();
+        const TranspositionTable::Found found = table_.probe(key, s.alive, s.remainingUnits);
+        remembered = found.best;
+        if (narrowed(found.bounds)) return answer();
     }
 
     const int seat = s.toMove();

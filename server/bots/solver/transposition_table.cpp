@@ -1,6 +1,7 @@
 #include "transposition_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 
@@ -9,6 +10,18 @@ namespace lerva::solver {
 namespace {
 
 constexpr std::int16_t kNoUpper = std::numeric_limits<std::int16_t>::max();
+constexpr Mask kLowCards = Mask{0xF} | Mask{0xF} << 6 | Mask{0xF} << 12 | Mask{0xF} << 18;
+
+// The cards in play with the cardless low cards of each block (6 to 9)
+// moved to its bottom: which of them are gone does not change the play.
+Mask canonicalCards(Mask alive) {
+    Mask cards = alive & ~kLowCards;
+    for (int block = 0; block < 4; ++block) {
+        const int base = block == kTrumpBlock ? kFirstTrumpBit : 6 * block;
+        cards |= ((Mask{1} << kSixCount[alive >> base & 0xF]) - 1) << base;
+    }
+    return cards;
+}
 
 // Two positions of one outline differ only in the points of their cards,
 // card for card in the order of each block: every line of play of one is a
@@ -37,80 +50,71 @@ void tighten(std::int16_t& lower, std::int16_t& upper, int value, int target) {
 
 }  // namespace
 
-TranspositionTable::TranspositionTable()
-    : entries_(std::size_t{1} << kTableBits), patterns_(std::size_t{1} << kPatternBits) {}
+TranspositionTable::TranspositionTable() : buckets_(std::size_t{1} << kTableBits) {}
 
-// A new generation makes every stored entry stale without clearing the
+// A new generation makes every stored slot stale without clearing the
 // table; only when the counter wraps is the table wiped.
 void TranspositionTable::forget() {
     if (++generation_ != 0) return;
-    std::fill(entries_.begin(), entries_.end(), Entry{});
-    std::fill(patterns_.begin(), patterns_.end(), PatternEntry{});
+    std::fill(buckets_.begin(), buckets_.end(), Bucket{});
     generation_ = 1;
 }
 
-// Two entries share a bucket: a position of this search in either of them
-// is found, and a new one takes the place of a stale entry or of the one
-// with fewer tricks left, whose search was cheaper to repeat.
-std::size_t TranspositionTable::bucketIndex(const PositionKey& key) const {
-    return (mixHash(key.owners, key.shape) >> (64 - kTableBits)) & ~std::size_t{1};
+// An outline has two buckets to choose from, side by side in memory.
+std::size_t TranspositionTable::pairIndex(const PositionKey& key) const {
+    return (mixHash(key.owners, key.outline) >> (64 - kTableBits)) & ~std::size_t{1};
 }
 
-std::ptrdiff_t TranspositionTable::slotOf(const PositionKey& key) const {
-    const std::size_t bucket = bucketIndex(key);
-    for (std::size_t i = bucket; i < bucket + 2; ++i) {
-        const Entry& entry = entries_[i];
-        if (entry.owners == key.owners && entry.shape == key.shape && entry.generation == generation_)
-            return static_cast<std::ptrdiff_t>(i);
+const TranspositionTable::Bucket* TranspositionTable::findBucket(const PositionKey& key) const {
+    const Bucket* pair = &buckets_[pairIndex(key)];
+    for (int i = 0; i < 2; ++i)
+        if (pair[i].owners == key.owners && pair[i].outline == key.outline) return &pair[i];
+    return nullptr;
+}
+
+std::uint64_t TranspositionTable::tag(Mask alive) const {
+    return canonicalCards(alive) | std::uint64_t{generation_} << kGenerationShift;
+}
+
+TranspositionTable::Found TranspositionTable::probe(const PositionKey& key, Mask alive, int units) const {
+    Found found{{0, units}, -1};
+    const Bucket* bucket = findBucket(key);
+    if (bucket == nullptr) return found;
+    const std::uint64_t tagged = tag(alive);
+    for (const Slot& slot : bucket->slots) {
+        if (!live(slot)) continue;
+        std::array<int, 2> apart{};   // {fall, rise}: none for the position itself
+        if (slot.tagged == tagged) found.best = slot.best;
+        else apart = pointsApart(slot.tagged, tagged);
+        found.bounds.lower = std::max(found.bounds.lower, slot.lower - apart[0]);
+        found.bounds.upper = std::min(found.bounds.upper, slot.upper + apart[1]);
     }
-    return -1;
+    return found;
 }
 
-std::size_t TranspositionTable::patternIndex(const PositionKey& key) const {
-    return mixHash(key.owners, key.outline) >> (64 - kPatternBits);
-}
-
-std::optional<TranspositionTable::Found> TranspositionTable::find(const PositionKey& key) const {
-    const std::ptrdiff_t slot = slotOf(key);
-    if (slot < 0) return std::nullopt;
-    const Entry& entry = entries_[static_cast<std::size_t>(slot)];
-    return Found{{entry.lower, entry.upper}, entry.best};
-}
-
-std::optional<Bounds> TranspositionTable::alike(const PositionKey& key, Mask alive) const {
-    const PatternEntry& pattern = patterns_[patternIndex(key)];
-    if (pattern.generation != generation_ || pattern.owners != key.owners || pattern.outline != key.outline)
-        return std::nullopt;
-    const auto [fall, rise] = pointsApart(pattern.alive, alive);
-    return Bounds{pattern.lower - fall, pattern.upper + rise};
-}
-
+// A new outline takes the bucket of its pair that is stale, or else the one
+// with fewer tricks left, whose searches were cheaper to repeat. In a
+// bucket the newest position comes first and the oldest falls out: the
+// searches nearby ask about it and its like.
 void TranspositionTable::store(const PositionKey& key, Mask alive, int tricksLeft, int value, int target, int best) {
-    storeBound(key, tricksLeft, value, target, best);
-    storePattern(key, alive, value, target);
-}
-
-void TranspositionTable::storeBound(const PositionKey& key, int tricksLeft, int value, int target, int best) {
-    const std::ptrdiff_t slot = slotOf(key);
-    Entry* entry = slot >= 0 ? &entries_[static_cast<std::size_t>(slot)] : nullptr;
-    if (entry == nullptr) {
-        Entry* bucket = &entries_[bucketIndex(key)];
-        auto worth = [&](const Entry& e) { return e.generation == generation_ ? e.tricksLeft : -1; };
-        entry = worth(bucket[0]) <= worth(bucket[1]) ? &bucket[0] : &bucket[1];
-        *entry = Entry{key.owners, key.shape, 0, kNoUpper, -1, static_cast<std::int8_t>(tricksLeft), generation_};
+    Bucket* bucket = const_cast<Bucket*>(findBucket(key));
+    if (bucket == nullptr) {
+        Bucket* pair = &buckets_[pairIndex(key)];
+        auto worth = [&](const Bucket& b) { return live(b.slots[0]) ? b.slots[0].tricksLeft : -1; };
+        bucket = worth(pair[0]) <= worth(pair[1]) ? &pair[0] : &pair[1];
+        *bucket = Bucket{key.owners, key.outline, {}};
     }
-    tighten(entry->lower, entry->upper, value, target);
-    if (best >= 0) entry->best = static_cast<std::int8_t>(best);
-}
-
-// The newest position of an outline takes its place: the searches nearby
-// ask about it and its like.
-void TranspositionTable::storePattern(const PositionKey& key, Mask alive, int value, int target) {
-    PatternEntry& entry = patterns_[patternIndex(key)];
-    if (entry.generation != generation_ || entry.owners != key.owners || entry.outline != key.outline ||
-        entry.alive != alive)
-        entry = PatternEntry{key.owners, key.outline, alive, 0, kNoUpper, generation_};
-    tighten(entry.lower, entry.upper, value, target);
+    const std::uint64_t tagged = tag(alive);
+    Slot* slots = bucket->slots;
+    int at = 0;
+    while (at < kSlots && slots[at].tagged != tagged) ++at;
+    if (at == kSlots) {
+        std::copy_backward(slots, slots + kSlots - 1, slots + kSlots);
+        slots[0] = Slot{tagged, 0, kNoUpper, -1, static_cast<std::int8_t>(tricksLeft)};
+        at = 0;
+    }
+    tighten(slots[at].lower, slots[at].upper, value, target);
+    if (best >= 0) slots[at].best = static_cast<std::int8_t>(best);
 }
 
 }  // namespace lerva::solver

@@ -1,14 +1,15 @@
-// What the search learnt at trick starts, in two tables. The first keeps
-// bounds on a position's value under its exact key. The second keeps, for
-// each outline (the cards in play and their owners in the order of their
-// blocks, whatever the points of each card), the last position's bounds:
-// a position of the same outline differs only in the points of its cards,
-// so those bounds hold for it too, widened by the points that differ.
+// What the search learnt at trick starts, in one table. Its buckets are
+// found by the outline of a position (who holds each card in play, in the
+// order of its block, whatever the points of each card) and hold the
+// bounds of the last few positions of that outline. Positions of one
+// outline differ only in the points of their cards, so the bounds of each
+// hold for the others too, widened by the points that differ; the bounds of
+// the position itself hold as they are. One probe reads one pair of cache
+// lines: the exact bounds, the alike ones and the card that answered last.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "position_key.h"
@@ -31,44 +32,46 @@ public:
         Bounds bounds;
         int best = -1;   // the card that answered last time, or -1
     };
-    std::optional<Found> find(const PositionKey& key) const;
-    // The bounds a position of the same outline gives this one.
-    std::optional<Bounds> alike(const PositionKey& key, Mask alive) const;
+    // What is known of the position with `key` and the cards `alive` in
+    // play, within [0, units] (all that is left to win).
+    Found probe(const PositionKey& key, Mask alive, int units) const;
+    // Starts reading the position's place into the cache.
+    void prefetch(const PositionKey& key) const {
+        const Bucket* pair = &buckets_[pairIndex(key)];
+        __builtin_prefetch(pair);
+        __builtin_prefetch(pair + 1);
+    }
 
     // The search answered `value` to the question "at least `target`?".
     void store(const PositionKey& key, Mask alive, int tricksLeft, int value, int target, int best);
 
 private:
-    struct Entry {
-        std::uint64_t owners = 0;
-        std::uint64_t shape = 0;
+    struct Slot {
+        std::uint64_t tagged = 0;   // the position's cards in play, the generation in the top bits
         std::int16_t lower = 0;
         std::int16_t upper = 0;
         std::int8_t best = -1;
-        std::int8_t tricksLeft = 0;
-        std::uint16_t generation = 0;
+        std::int8_t tricksLeft = 0;   // the same in every slot of a bucket
     };
-    struct PatternEntry {
+    static constexpr int kSlots = 3;
+    struct alignas(64) Bucket {
         std::uint64_t owners = 0;
         std::uint64_t outline = 0;
-        Mask alive = 0;
-        std::int16_t lower = 0;
-        std::int16_t upper = 0;
-        std::uint16_t generation = 0;
+        Slot slots[kSlots];   // newest first
     };
-    std::size_t bucketIndex(const PositionKey& key) const;   // the first of its two entries
-    std::ptrdiff_t slotOf(const PositionKey& key) const;     // the entry holding the key, or -1
-    std::size_t patternIndex(const PositionKey& key) const;
-    void storeBound(const PositionKey& key, int tricksLeft, int value, int target, int best);
-    void storePattern(const PositionKey& key, Mask alive, int value, int target);
+    static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
 
-    // Sizes in entries, as powers of two; measured on whole deals, larger
-    // tables save nodes but lose as much to cache misses (benchmarks).
+    std::size_t pairIndex(const PositionKey& key) const;
+    const Bucket* findBucket(const PositionKey& key) const;
+    std::uint64_t tag(Mask alive) const;
+    bool live(const Slot& slot) const { return slot.tagged >> kGenerationShift == generation_; }
+
+    // Buckets, as a power of two: measured on whole deals (benchmarks),
+    // smaller tables cost more nodes than their cache misses save.
     static constexpr int kTableBits = 18;
-    static constexpr int kPatternBits = 18;
+    static constexpr int kGenerationShift = 48;
 
-    std::vector<Entry> entries_;
-    std::vector<PatternEntry> patterns_;
+    std::vector<Bucket> buckets_;
     std::uint16_t generation_ = 1;
 };
 
