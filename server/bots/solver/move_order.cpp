@@ -1,7 +1,6 @@
 #include "move_order.h"
 
 #include <bit>
-#include <utility>
 
 namespace lerva::solver {
 
@@ -78,7 +77,7 @@ int leadScore(const PlayState& state, int seat, int bit, const std::array<int, 2
 
 int orderMoves(const PlayState& state, int seat, Mask moves, int remembered, std::array<int, kHandSize>& order) {
     using namespace weight;
-    std::array<int, kHandSize> score{};
+    std::array<int, kHandSize> keys;
     int count = 0;
     int winner = -1;
     bool ours = false;   // the partner's card wins the trick so far
@@ -114,15 +113,13 @@ int orderMoves(const PlayState& state, int seat, Mask moves, int remembered, std
                 s = kFollowDiscard - 2 * points - bit / kStrengthPerDiscardBit;
         }
         if (bit == remembered) s = kRemembered;
-        order[count] = bit;
-        score[count] = s;
-        ++count;
+        // One word per move: the score above, the lower card first among equals.
+        const int key = s * 64 + (63 - bit);
+        int k = count++;
+        for (; k > 0 && keys[k - 1] < key; --k) keys[k] = keys[k - 1];   // insertion sort, highest first
+        keys[k] = key;
     }
-    for (int i = 1; i < count; ++i)   // insertion sort, highest score first
-        for (int k = i; k > 0 && score[k] > score[k - 1]; --k) {
-            std::swap(score[k], score[k - 1]);
-            std::swap(order[k], order[k - 1]);
-        }
+    for (int i = 0; i < count; ++i) order[i] = 63 - (keys[i] & 63);
     return count;
 }
 
