@@ -25,7 +25,6 @@ constexpr const std::array<std::uint8_t, 64>& kCount = kSixCount;
 }  // namespace
 
 PositionKey positionKey(const PlayState& state) {
-    constexpr Mask lowCards = Mask{0xF} | Mask{0xF} << 6 | Mask{0xF} << 12 | Mask{0xF} << 18;
     const Mask alive = state.alive;
     const Mask ownerLow = state.hands[1] | state.hands[3];
     const Mask ownerHigh = state.hands[2] | state.hands[3];
@@ -40,14 +39,11 @@ PositionKey positionKey(const PlayState& state) {
         shift += kCount[six];
     }
     PositionKey key;
-    key.owners = low | high << 36;   // at most 36 cards: the high bits above 28 spill
-    std::uint64_t shape = alive & ~lowCards;   // the point cards themselves: bits 4, 5, 10, 11, ... 35
-    for (int block = 0; block < 4; ++block)
-        shape |= static_cast<std::uint64_t>(kCount[alive >> (6 * block) & 0xF]) << (36 + 3 * block);
-    key.shape = shape | (high >> 28) << 48 | static_cast<std::uint64_t>(state.leader) << 62;
+    key.owners = low | high << 36;   // at most 36 cards: the high bits above 28 spill into the outline
     const std::uint64_t trumps = kCount[alive >> 18 & 0x3F] + kCount[alive >> 24 & 0x3F] + kCount[alive >> 30 & 0x3F];
-    key.outline = key.shape >> 48 | std::uint64_t{kCount[alive & 0x3F]} << 16 | std::uint64_t{kCount[alive >> 6 & 0x3F]} << 19 |
-                  std::uint64_t{kCount[alive >> 12 & 0x3F]} << 22 | trumps << 25;
+    key.outline = high >> 28 | static_cast<std::uint64_t>(state.leader) << 14 | std::uint64_t{kCount[alive & 0x3F]} << 16 |
+                  std::uint64_t{kCount[alive >> 6 & 0x3F]} << 19 | std::uint64_t{kCount[alive >> 12 & 0x3F]} << 22 |
+                  trumps << 25;
     return key;
 }
 

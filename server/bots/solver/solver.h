@@ -3,7 +3,7 @@
 // "team gets at least T" true?), which is the cheapest question for
 // alpha-beta; each answer comes back as a bound on the value, often tighter
 // than T, and exact values take a few such questions. Its parts, each in its
-// own file: the position key (position_key), the tables of what was learnt
+// own file: the position key (position_key), the table of what was learnt
 // at trick starts (transposition_table), best-first move ordering that knows
 // who can still beat a card or ruff a lead (move_order), the tricks a side
 // is sure of (quick_tricks), and the search here, which also merges cards
