@@ -160,7 +160,7 @@ int Solver::search(int target) {
         const std::array<int, 2> sure = sureUnits(s);
         if (narrowed({sure[0], s.remainingUnits - sure[1]})) return answer();
         stored = true;
-        const TranspositionTable::Found found = table_.probe(key, s.alive, s.remainingUnits);
+        const TranspositionTable::Found found = table_.probe(key, s.alive, s.remainingUnits, target);
         remembered = found.best;
         if (narrowed(found.bounds)) return answer();
     }

@@ -76,7 +76,7 @@ std::uint64_t TranspositionTable::tag(Mask alive) const {
     return canonicalCards(alive) | std::uint64_t{generation_} << kGenerationShift;
 }
 
-TranspositionTable::Found TranspositionTable::probe(const PositionKey& key, Mask alive, int units) const {
+TranspositionTable::Found TranspositionTable::probe(const PositionKey& key, Mask alive, int units, int target) const {
     Found found{{0, units}, -1};
     const Bucket* bucket = findBucket(key);
     if (bucket == nullptr) return found;
@@ -85,6 +85,7 @@ TranspositionTable::Found TranspositionTable::probe(const PositionKey& key, Mask
         if (!live(slot)) continue;
         std::array<int, 2> apart{};   // {fall, rise}: none for the position itself
         if (slot.tagged == tagged) found.best = slot.best;
+        else if (slot.lower < target && slot.upper >= target) continue;   // widened, they cannot answer
         else apart = pointsApart(slot.tagged, tagged);
         found.bounds.lower = std::max(found.bounds.lower, slot.lower - apart[0]);
         found.bounds.upper = std::min(found.bounds.upper, slot.upper + apart[1]);

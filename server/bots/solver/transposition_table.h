@@ -33,8 +33,10 @@ public:
         int best = -1;   // the card that answered last time, or -1
     };
     // What is known of the position with `key` and the cards `alive` in
-    // play, within [0, units] (all that is left to win).
-    Found probe(const PositionKey& key, Mask alive, int units) const;
+    // play, within [0, units] (all that is left to win), for the question
+    // "at least `target`?": bounds of positions alike are widened only
+    // where they may answer it.
+    Found probe(const PositionKey& key, Mask alive, int units, int target) const;
     // Starts reading the position's place into the cache.
     void prefetch(const PositionKey& key) const {
         const Bucket* pair = &buckets_[pairIndex(key)];
