@@ -59,7 +59,7 @@ class Helpers {
 public:
     Helpers() {
         // Unknown cores count as two. Each helper that solves keeps a
-        // solver's tables, so a large machine gets a few, not one per core.
+        // solver's table, so a large machine gets a few, not one per core.
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned count = std::min(cores == 0 ? 1u : cores - 1, kMostHelpers);
         for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { serve(); });

@@ -69,7 +69,8 @@ private:
     bool live(const Slot& slot) const { return slot.tagged >> kGenerationShift == generation_; }
 
     // Buckets, as a power of two: measured on whole deals (benchmarks),
-    // smaller tables cost more nodes than their cache misses save.
+    // smaller tables cost more nodes than their cache misses save, and
+    // larger ones lose to the memory they touch what their nodes save.
     static constexpr int kTableBits = 18;
     static constexpr int kGenerationShift = 48;
 
