@@ -65,8 +65,9 @@ std::size_t TranspositionTable::pairIndex(const PositionKey& key) const {
     return (mixHash(key.owners, key.outline) >> (64 - kTableBits)) & ~std::size_t{1};
 }
 
-const TranspositionTable::Bucket* TranspositionTable::findBucket(const PositionKey& key) const {
-    const Bucket* pair = &buckets_[pairIndex(key)];
+// The bucket of `pair` that holds the key's outline, or null.
+template <typename B>
+B* TranspositionTable::matching(B* pair, const PositionKey& key) {
     for (int i = 0; i < 2; ++i)
         if (pair[i].owners == key.owners && pair[i].outline == key.outline) return &pair[i];
     return nullptr;
@@ -78,7 +79,7 @@ std::uint64_t TranspositionTable::tag(Mask alive) const {
 
 TranspositionTable::Found TranspositionTable::probe(const PositionKey& key, Mask alive, int units, int target) const {
     Found found{{0, units}, -1};
-    const Bucket* bucket = findBucket(key);
+    const Bucket* bucket = matching(&buckets_[pairIndex(key)], key);
     if (bucket == nullptr) return found;
     const std::uint64_t tagged = tag(alive);
     for (const Slot& slot : bucket->slots) {
@@ -98,9 +99,9 @@ TranspositionTable::Found TranspositionTable::probe(const PositionKey& key, Mask
 // bucket the newest position comes first and the oldest falls out: the
 // searches nearby ask about it and its like.
 void TranspositionTable::store(const PositionKey& key, Mask alive, int tricksLeft, int value, int target, int best) {
-    Bucket* bucket = const_cast<Bucket*>(findBucket(key));
+    Bucket* pair = &buckets_[pairIndex(key)];
+    Bucket* bucket = matching(pair, key);
     if (bucket == nullptr) {
-        Bucket* pair = &buckets_[pairIndex(key)];
         auto worth = [&](const Bucket& b) { return live(b.slots[0]) ? b.slots[0].tricksLeft : -1; };
         bucket = worth(pair[0]) <= worth(pair[1]) ? &pair[0] : &pair[1];
         *bucket = Bucket{key.owners, key.outline, {}};

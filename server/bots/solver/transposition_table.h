@@ -64,7 +64,8 @@ private:
     static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
 
     std::size_t pairIndex(const PositionKey& key) const;
-    const Bucket* findBucket(const PositionKey& key) const;
+    template <typename B>
+    static B* matching(B* pair, const PositionKey& key);
     std::uint64_t tag(Mask alive) const;
     bool live(const Slot& slot) const { return slot.tagged >> kGenerationShift == generation_; }
 
