@@ -45,10 +45,6 @@ constexpr std::array<int, kDeckSize> kLayoutPoints = [] {
     return points;
 }();
 
-// Two cards of one block with the same points are interchangeable once no
-// card still in play lies between them; this id says "same block, same points".
-constexpr int equivalenceClass(int bit) { return blockOf(bit) * 16 + kLayoutPoints[bit]; }
-
 constexpr int maskPoints(Mask mask) {
     int points = 0;
     for (; mask != 0; mask &= mask - 1) points += kLayoutPoints[std::countr_zero(mask)];

@@ -44,20 +44,12 @@ void Solver::setPosition(const Position& position) {
     s.remainingUnits = kUnitsPerPoint * maskPoints(s.alive) + s.tricksLeft;
 }
 
-// The next stronger card still in play when it is of the same hand, block
-// and points as `bit` (the two play alike), else -1.
-int Solver::alikeAbove(int seat, int bit) const {
-    const Mask higher = state_.alive & above(bit);
-    if (higher == 0) return -1;
-    const int next = std::countr_zero(higher);
-    return (state_.hands[seat] & bitMask(next)) && equivalenceClass(next) == equivalenceClass(bit) ? next : -1;
-}
-
 namespace {
 
-// Cards of one block and the same points lie in runs of at most four bits:
-// the 6 to 9 of each block, the jacks, the queens and the kings. These are
-// where the runs start.
+// Two cards of one block with the same points play alike once no card
+// still in play lies between them. Such cards lie in runs of at most four
+// bits: the 6 to 9 of each block, the jacks, the queens and the kings.
+// These are where the runs start.
 constexpr std::array<int, 7> kAlikeRuns = {0, 6, 12, 18, 24, 28, 32};
 
 // kAlikeBelow[alive][held], for one such run: the held cards whose next
@@ -100,13 +92,13 @@ CardSet Solver::distinctLegalCards() const {
     return layout_.toCards(distinctMoves(seat, state_.legalMask(seat)));
 }
 
-// Walks up from the card to the top of its run of alike cards, the one
-// distinctMoves keeps.
+// The top of the card's run of alike cards, the one distinctMoves keeps:
+// the lowest kept card of the hand from the card up (no card in play lies
+// between a dropped card and the next one of its run).
 CardCode Solver::representative(CardCode card) const {
     const int seat = state_.toMove();
-    int bit = layout_.bitOf(card);
-    for (int next; (next = alikeAbove(seat, bit)) >= 0;) bit = next;
-    return layout_.cardOf(bit);
+    const Mask kept = distinctMoves(seat, state_.hands[seat]) & ~(bitMask(layout_.bitOf(card)) - 1);
+    return layout_.cardOf(std::countr_zero(kept));
 }
 
 // The distinct legal moves of `seat`, best first (or shuffled, when the
@@ -184,7 +176,7 @@ int Solver::search(int target) {
         value = maximising ? std::max(value, child) : std::min(value, child);
     }
     value = std::clamp(value, floor, ceiling);
-    if (stored) table_.store(key, s.alive, s.tricksLeft, value, target, best);
+    if (stored) table_.store(key, s.alive, value, target, best);
     return value;
 }
 

@@ -102,7 +102,6 @@ private:
     int search(int target);
     int playAndSearch(int seat, int bit, int target);
     int movesInOrder(int seat, int remembered, std::array<int, kHandSize>& order);
-    int alikeAbove(int seat, int bit) const;
     Mask distinctMoves(int seat, Mask legal) const;
     int team0Bound(int target, int bit);
     bool team0Reaches(int team, int target, int bit);

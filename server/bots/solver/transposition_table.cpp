@@ -95,14 +95,16 @@ TranspositionTable::Found TranspositionTable::probe(const PositionKey& key, Mask
 }
 
 // A new outline takes the bucket of its pair that is stale, or else the one
-// with fewer tricks left, whose searches were cheaper to repeat. In a
-// bucket the newest position comes first and the oldest falls out: the
+// with fewer cards (tricks) left, whose searches were cheaper to repeat. In
+// a bucket the newest position comes first and the oldest falls out: the
 // searches nearby ask about it and its like.
-void TranspositionTable::store(const PositionKey& key, Mask alive, int tricksLeft, int value, int target, int best) {
+void TranspositionTable::store(const PositionKey& key, Mask alive, int value, int target, int best) {
     Bucket* pair = &buckets_[pairIndex(key)];
     Bucket* bucket = matching(pair, key);
     if (bucket == nullptr) {
-        auto worth = [&](const Bucket& b) { return live(b.slots[0]) ? b.slots[0].tricksLeft : -1; };
+        auto worth = [&](const Bucket& b) {
+            return live(b.slots[0]) ? std::popcount(b.slots[0].tagged & ~kGenerationBits) : -1;
+        };
         bucket = worth(pair[0]) <= worth(pair[1]) ? &pair[0] : &pair[1];
         *bucket = Bucket{key.owners, key.outline, {}};
     }
@@ -112,7 +114,7 @@ void TranspositionTable::store(const PositionKey& key, Mask alive, int tricksLef
     while (at < kSlots && slots[at].tagged != tagged) ++at;
     if (at == kSlots) {
         std::copy_backward(slots, slots + kSlots - 1, slots + kSlots);
-        slots[0] = Slot{tagged, 0, kNoUpper, -1, static_cast<std::int8_t>(tricksLeft)};
+        slots[0] = Slot{tagged, 0, kNoUpper, -1};
         at = 0;
     }
     tighten(slots[at].lower, slots[at].upper, value, target);

@@ -45,7 +45,7 @@ public:
     }
 
     // The search answered `value` to the question "at least `target`?".
-    void store(const PositionKey& key, Mask alive, int tricksLeft, int value, int target, int best);
+    void store(const PositionKey& key, Mask alive, int value, int target, int best);
 
 private:
     struct Slot {
@@ -53,7 +53,6 @@ private:
         std::int16_t lower = 0;
         std::int16_t upper = 0;
         std::int8_t best = -1;
-        std::int8_t tricksLeft = 0;   // the same in every slot of a bucket
     };
     static constexpr int kSlots = 3;
     struct alignas(64) Bucket {
@@ -74,6 +73,7 @@ private:
     // larger ones lose to the memory they touch what their nodes save.
     static constexpr int kTableBits = 18;
     static constexpr int kGenerationShift = 48;
+    static constexpr std::uint64_t kGenerationBits = ~std::uint64_t{0} << kGenerationShift;
 
     std::vector<Bucket> buckets_;
     std::uint16_t generation_ = 1;
