@@ -6,22 +6,24 @@ namespace lerva::solver {
 
 namespace {
 
-// The weights of the order. A lead: a card nobody can beat or ruff, a card
-// the partner ruffs, a low card to the partner's top card, something cheap,
-// and last the cards an opponent ruffs. A follow: a card that takes the
-// trick for sure, points first; points onto a trick the partner takes for
-// sure; a winner the opponents may still beat; cheap discards. Points and
-// card strength shift a card within its group.
+// The weights of the order. A lead: a card the partner ruffs or one nobody
+// can beat or ruff, a low card to the partner's top card, something cheap,
+// and last the cards an opponent ruffs, its top cards after the low ones.
+// A follow: a winner the opponents may still beat (it makes them spend their
+// higher cards) just before a card that takes the trick for sure, points
+// first; points onto a trick the partner takes for sure; cheap discards.
+// Points and card strength shift a card within its group. The weights were
+// chosen by the nodes of whole deals (docs/benchmarks.md).
 namespace weight {
 constexpr int kRemembered = 1000;
 constexpr int kLeadSafeTop = 60;             // plus the card's points
-constexpr int kLeadTopOpponentsRuff = 5;     // minus points
-constexpr int kLeadPartnerRuffs = 50;        // minus points
+constexpr int kLeadTopOpponentsRuff = -5;    // minus points
+constexpr int kLeadPartnerRuffs = 65;        // minus points
 constexpr int kLeadToPartnersTop = 45;       // minus points
 constexpr int kLeadCheap = 20;               // minus points
 constexpr int kLeadTrumpCost = 6;            // a cheap trump lead spends a trump
-constexpr int kLeadOpponentsRuff = -10;      // minus points
-constexpr int kFollowTakesSure = 70;         // plus points, minus strength
+constexpr int kLeadOpponentsRuff = 10;       // minus points
+constexpr int kFollowTakesSure = 50;         // plus points, minus strength
 constexpr int kFollowBeatsForNow = 55;       // plus points, minus strength
 constexpr int kFollowTakesForPartner = 50;   // plus points
 constexpr int kFollowOntoSurePartner = 40;   // plus points
