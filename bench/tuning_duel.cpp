@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const long deals = argsFit ? std::atol(argv[1]) : 0;
     if (!a || !b || !versus || deals <= 0) {
         std::fprintf(stderr, "usage: tuning_duel DEALS SEED THREADS TUNING_A TUNING_B [OPPONENTS]\n"
-                             "  a tuning: from=9,budget=6000000,worlds=100,bdeals=48,shares=2,margin=0.75,ten=0.5,partner=0.75,unlike=0.3,draws=3\n"
+                             "  a tuning: from=9,budget=6000000,worlds=100,bdeals=100,shares=2,margin=0.75,ten=0.5,partner=0.75,unlike=0.3,draws=3\n"
                              "  the opponents: a bot level (default heuristic)\n");
         return 2;
     }

@@ -23,7 +23,7 @@ struct ContractValues {
 };
 
 struct ContractEstimate {
-    int deals = 48;                       // sampled deals per suit
+    int deals = 100;                      // sampled deals per suit
     int solvedTricks = 0;                 // tricks solved open at the end of each (0: none)
     solver::Solver* solver = nullptr;     // needed when solvedTricks > 0
 };
