@@ -112,8 +112,8 @@ BENCHMARK(BM_StrongBotSearchingDecision)->Arg(0)->DenseRange(4, 9)->Unit(benchma
 
 // The open-card solver on whole deals from the first lead: fixed random deals
 // and trumps, one deal per iteration, each with a fresh table.
-std::vector<solver::Position> benchDeals(int count) {
-    Rng rng(9);
+std::vector<solver::Position> benchDeals(int count, std::uint64_t seed = 9) {
+    Rng rng(seed);
     std::vector<solver::Position> deals;
     for (int i = 0; i < count; ++i) {
         const Hands hands = dealHands(rng);
@@ -126,9 +126,11 @@ std::vector<solver::Position> benchDeals(int count) {
     return deals;
 }
 
-// Exact card points of the side to lead.
+// Exact card points of the side to lead. The deals of seed 9 are those the
+// solver's weights were chosen on; those of seed 10 check that a choice
+// holds on others too.
 void BM_SolverDealValue(benchmark::State& state) {
-    const auto deals = benchDeals(256);
+    const auto deals = benchDeals(256, static_cast<std::uint64_t>(state.range(0)));
     solver::Solver solver;
     std::vector<double> millis;
     for (auto _ : state) {
@@ -142,7 +144,7 @@ void BM_SolverDealValue(benchmark::State& state) {
     state.counters["median_ms"] = millis[millis.size() / 2];   // a few deals take seconds
     state.counters["nodes/deal"] = benchmark::Counter(static_cast<double>(solver.nodes()) / state.iterations());
 }
-BENCHMARK(BM_SolverDealValue)->Unit(benchmark::kMillisecond)->Iterations(32);
+BENCHMARK(BM_SolverDealValue)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(32);
 
 
 // The same on deals with five tricks left (the strong bot searches from six).
