@@ -31,7 +31,7 @@ struct StrongTuning {
     // time (shared_work.h). The card chosen depends on the number of shares,
     // never on how many cores took part.
     int shares = 2;
-    int biddingDeals = 100;        // sampled deals played out per suit for a bid or the trump
+    int biddingDeals = ContractEstimate{}.deals;   // sampled deals played out per suit for a bid or the trump
     // Tricks at the end of each such deal solved open rather than played
     // out by the heuristic players (0: none), inside the same node budget.
     int biddingSolvedTricks = 0;
