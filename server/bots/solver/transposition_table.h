@@ -1,7 +1,7 @@
 // What the search learnt at trick starts, in one table. Its buckets are
 // found by the outline of a position (who holds each card in play, in the
 // order of its block, whatever the points of each card) and hold the
-// bounds of the last few positions of that outline. Positions of one
+// bounds of the last six positions of that outline, one word each. Positions of one
 // outline differ only in the points of their cards, so the bounds of each
 // hold for the others too, widened by the points that differ; the bounds of
 // the position itself hold as they are. One probe reads one pair of cache
@@ -48,32 +48,29 @@ public:
     void store(const PositionKey& key, Mask alive, int value, int target, int best);
 
 private:
-    struct Slot {
-        std::uint64_t tagged = 0;   // the position's cards in play, the generation in the top bits
-        std::int16_t lower = 0;
-        std::int16_t upper = 0;
-        std::int8_t best = -1;
-    };
-    static constexpr int kSlots = 3;
+    // A position's cards in play, its bounds and the card that answered,
+    // packed in one word so that a bucket's line holds six of them.
+    using Slot = std::uint64_t;
+    static constexpr int kSlots = 6;
     struct alignas(64) Bucket {
         std::uint64_t owners = 0;
-        std::uint64_t outline = 0;
-        Slot slots[kSlots];   // newest first
+        std::uint64_t outline = 0;   // the key's outline, the generation in the top bits
+        Slot slots[kSlots] = {};     // newest first; 0: empty
     };
     static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
 
     std::size_t pairIndex(const PositionKey& key) const;
     template <typename B>
-    static B* matching(B* pair, const PositionKey& key);
-    std::uint64_t tag(Mask alive) const;
-    bool live(const Slot& slot) const { return slot.tagged >> kGenerationShift == generation_; }
+    static B* matching(B* pair, std::uint64_t owners, std::uint64_t outline);
+    std::uint64_t outlineTag(const PositionKey& key) const {
+        return key.outline | std::uint64_t{generation_} << kGenerationShift;
+    }
 
     // Buckets, as a power of two: measured on whole deals (benchmarks),
     // smaller tables cost more nodes than their cache misses save, and
     // larger ones lose to the memory they touch what their nodes save.
     static constexpr int kTableBits = 18;
-    static constexpr int kGenerationShift = 48;
-    static constexpr std::uint64_t kGenerationBits = ~std::uint64_t{0} << kGenerationShift;
+    static constexpr int kGenerationShift = 48;   // an outline's own bits end below bit 30 (position_key.cpp)
 
     std::vector<Bucket> buckets_;
     std::uint16_t generation_ = 1;
