@@ -20,9 +20,9 @@ constexpr int kTrumpBlock = 3;
 constexpr int kFirstTrumpBit = 18;
 
 constexpr int blockOf(int bit) { return bit < kFirstTrumpBit ? bit / 6 : kTrumpBlock; }
-constexpr Mask blockMask(int block) {
-    return block == kTrumpBlock ? ((Mask{1} << 18) - 1) << kFirstTrumpBit : Mask{0x3F} << (6 * block);
-}
+inline constexpr std::array<Mask, 4> kBlockMasks = {Mask{0x3F}, Mask{0x3F} << 6, Mask{0x3F} << 12,
+                                                    ((Mask{1} << 18) - 1) << kFirstTrumpBit};
+constexpr Mask blockMask(int block) { return kBlockMasks[block]; }
 
 // Cards among six, by table: without a popcount instruction in the build,
 // std::popcount is a library call in the solver's hot loops.

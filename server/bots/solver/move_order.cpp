@@ -77,10 +77,9 @@ int leadScore(const PlayState& state, int seat, int bit, const std::array<int, 2
 
 }  // namespace
 
-int orderMoves(const PlayState& state, int seat, Mask moves, int remembered, std::array<int, kHandSize>& order) {
+RankedMoves rankMoves(const PlayState& state, int seat, Mask moves, int remembered) {
     using namespace weight;
-    std::array<int, kHandSize> keys;
-    int count = 0;
+    RankedMoves ranked;
     int winner = -1;
     bool ours = false;   // the partner's card wins the trick so far
     bool sure = false;   // and nobody still to play can beat it
@@ -115,14 +114,9 @@ int orderMoves(const PlayState& state, int seat, Mask moves, int remembered, std
                 s = kFollowDiscard - 2 * points - bit / kStrengthPerDiscardBit;
         }
         if (bit == remembered) s = kRemembered;
-        // One word per move: the score above, the lower card first among equals.
-        const int key = s * 64 + (63 - bit);
-        int k = count++;
-        for (; k > 0 && keys[k - 1] < key; --k) keys[k] = keys[k - 1];   // insertion sort, highest first
-        keys[k] = key;
+        ranked.keys[ranked.count++] = RankedMoves::key(s, bit);
     }
-    for (int i = 0; i < count; ++i) order[i] = 63 - (keys[i] & 63);
-    return count;
+    return ranked;
 }
 
 }  // namespace lerva::solver

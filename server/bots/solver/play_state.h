@@ -14,7 +14,10 @@ constexpr int kUnitsPerPoint = 10;
 
 constexpr Mask bitMask(int bit) { return Mask{1} << bit; }
 constexpr int teamOfSeat(int seat) { return seat & 1; }
-constexpr int seatAfter(int seat, int steps) { return (seat + steps) % kSeats; }
+// Seats and steps are never negative; with four seats the wrap is a mask
+// (a signed remainder costs several instructions in the hot loop).
+static_assert(kSeats == 4, "seats wrap by a two-bit mask");
+constexpr int seatAfter(int seat, int steps) { return (seat + steps) & (kSeats - 1); }
 // The bits strictly above `bit`.
 constexpr Mask above(int bit) { return ~((bitMask(bit) << 1) - 1); }
 constexpr int highestBit(Mask mask) { return 63 - std::countl_zero(mask); }

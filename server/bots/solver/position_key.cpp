@@ -32,6 +32,7 @@ PositionKey positionKey(const PlayState& state) {
     // the low bit of each owner in one word, the high bit in the other.
     std::uint64_t low = 0, high = 0;
     int shift = 0;
+#pragma GCC unroll 6
     for (int chunk = 0; chunk < 6; ++chunk) {
         const int six = static_cast<int>(alive >> (6 * chunk) & 0x3F);
         low |= std::uint64_t{kPacked[six][ownerLow >> (6 * chunk) & 0x3F]} << shift;

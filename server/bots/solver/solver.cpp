@@ -72,14 +72,14 @@ constexpr std::array<std::array<std::uint8_t, 16>, 16> kAlikeBelow = [] {
 
 }  // namespace
 
-// Drops every legal card that plays like the next one up: one of them is
-// enough. Legal cards of one block are all legal or none, so the hand
-// decides which cards are alike.
-Mask Solver::distinctMoves(int seat, Mask legal) const {
-    const Mask hand = state_.hands[seat];
+// Drops every card of `legal` that plays like the next one up: one of them
+// is enough. Legal cards of one block are all legal or none, and alike
+// cards lie in one block, so the legal cards alone tell which are alike.
+Mask Solver::distinctMoves(Mask legal) const {
     Mask alike = 0;
+#pragma GCC unroll 7
     for (int start : kAlikeRuns) {
-        const unsigned held = hand >> start & 0xF;
+        const unsigned held = legal >> start & 0xF;
         if ((held & (held - 1)) != 0) alike |= Mask{kAlikeBelow[state_.alive >> start & 0xF][held]} << start;
     }
     return legal & ~alike;
@@ -89,7 +89,7 @@ CardSet Solver::legalCards() const { return layout_.toCards(state_.legalMask(sta
 
 CardSet Solver::distinctLegalCards() const {
     const int seat = state_.toMove();
-    return layout_.toCards(distinctMoves(seat, state_.legalMask(seat)));
+    return layout_.toCards(distinctMoves(state_.legalMask(seat)));
 }
 
 // The top of the card's run of alike cards, the one distinctMoves keeps:
@@ -97,23 +97,27 @@ CardSet Solver::distinctLegalCards() const {
 // between a dropped card and the next one of its run).
 CardCode Solver::representative(CardCode card) const {
     const int seat = state_.toMove();
-    const Mask kept = distinctMoves(seat, state_.hands[seat]) & ~(bitMask(layout_.bitOf(card)) - 1);
+    const Mask kept = distinctMoves(state_.hands[seat]) & ~(bitMask(layout_.bitOf(card)) - 1);
     return layout_.cardOf(std::countr_zero(kept));
 }
 
-// The distinct legal moves of `seat`, best first (or shuffled, when the
-// options ask for it); returns how many.
-int Solver::movesInOrder(int seat, int remembered, std::array<int, kHandSize>& order) {
+// The distinct legal moves of `seat`, ranked best first (or in an order
+// drawn at random, when the options ask for it).
+RankedMoves Solver::rankedMoves(int seat, int remembered) {
     Mask moves = state_.legalMask(seat);
-    if ((moves & (moves - 1)) != 0) moves = distinctMoves(seat, moves);
-    if ((moves & (moves - 1)) == 0) {   // one way to play: nothing to order
-        order[0] = std::countr_zero(moves);
-        return 1;
+    if ((moves & (moves - 1)) != 0) moves = distinctMoves(moves);
+    if ((moves & (moves - 1)) == 0) {   // one way to play: nothing to rank
+        RankedMoves one;
+        one.keys[one.count++] = RankedMoves::key(0, std::countr_zero(moves));
+        return one;
     }
-    const int count = orderMoves(state_, seat, moves, remembered, order);
+    RankedMoves ranked = rankMoves(state_, seat, moves, remembered);
     if (options_.shuffleSeed != 0)
-        for (int i = count - 1; i > 0; --i) std::swap(order[i], order[shuffle_.below(static_cast<std::uint32_t>(i + 1))]);
-    return count;
+        for (int i = 0; i < ranked.count; ++i) {
+            const int score = static_cast<int>(shuffle_.below(1u << 20));
+            ranked.keys[i] = RankedMoves::key(score, RankedMoves::bitOf(ranked.keys[i]));
+        }
+    return ranked;
 }
 
 // Is team 0's share of the value units still in play at least `target`?
@@ -158,19 +162,19 @@ int Solver::search(int target) {
     }
 
     const int seat = s.toMove();
-    std::array<int, kHandSize> order{};
-    const int count = movesInOrder(seat, remembered, order);
+    RankedMoves moves = rankedMoves(seat, remembered);
     const bool maximising = teamOfSeat(seat) == 0;
     // Without a cut, the bound is the best of the children's bounds on the
     // side of the question they answered.
     int value = maximising ? -1 : std::numeric_limits<std::int16_t>::max();
     int best = -1;
-    for (int i = 0; i < count; ++i) {
-        const int child = playAndSearch(seat, order[i], target);
+    for (int i = 0; i < moves.count; ++i) {
+        const int move = moves.take(i);
+        const int child = playAndSearch(seat, move, target);
         if (stopped_) return 0;
         if ((child >= target) == maximising) {
             value = child;
-            best = order[i];
+            best = move;
             break;
         }
         value = maximising ? std::max(value, child) : std::min(value, child);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "card_set.h"
+#include "move_order.h"
 #include "play_state.h"
 #include "rng.h"
 #include "transposition_table.h"
@@ -101,8 +102,8 @@ public:
 private:
     int search(int target);
     int playAndSearch(int seat, int bit, int target);
-    int movesInOrder(int seat, int remembered, std::array<int, kHandSize>& order);
-    Mask distinctMoves(int seat, Mask legal) const;
+    RankedMoves rankedMoves(int seat, int remembered);
+    Mask distinctMoves(Mask legal) const;
     int team0Bound(int target, int bit);
     bool team0Reaches(int team, int target, int bit);
 
