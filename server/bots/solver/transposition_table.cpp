@@ -163,9 +163,9 @@ void TranspositionTable::store(const PositionKey& key, Mask alive, int value, in
     const Mask cards = canonicalCards(alive);
     Slot* slots = bucket->slots;
     int at = 0;
-    while (at < kSlots && slots[at] != 0 && (slots[at] & kCardBits) != cards) ++at;
-    if (at == kSlots || slots[at] == 0) {
-        std::copy_backward(slots, slots + std::min(at, kSlots - 1), slots + std::min(at + 1, kSlots));
+    while (at < kSlots && (slots[at] & kCardBits) != cards) ++at;
+    if (at == kSlots) {   // a new position: the others move down, the last (oldest or empty) falls out
+        std::copy_backward(slots, slots + kSlots - 1, slots + kSlots);
         slots[0] = makeSlot(cards, 0, kBoundMask, -1);
         at = 0;
     }

@@ -1,11 +1,12 @@
 // What the search learnt at trick starts, in one table. Its buckets are
 // found by the outline of a position (who holds each card in play, in the
 // order of its block, whatever the points of each card) and hold the
-// bounds of the last six positions of that outline, one word each. Positions of one
-// outline differ only in the points of their cards, so the bounds of each
-// hold for the others too, widened by the points that differ; the bounds of
-// the position itself hold as they are. One probe reads one pair of cache
-// lines: the exact bounds, the alike ones and the card that answered last.
+// bounds of the last six positions of that outline, one word each.
+// Positions of one outline differ only in the points of their cards, so the
+// bounds of each hold for the others too, widened by the points that
+// differ; the bounds of the position itself hold as they are. One probe
+// reads one pair of cache lines: the exact bounds, the alike ones and the
+// card that answered last.
 #pragma once
 
 #include <cstddef>
