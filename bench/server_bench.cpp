@@ -68,11 +68,12 @@ void timeEach(benchmark::State& state, Step step) {
 // The strong bot's card decisions with a given number of tricks left, the
 // search starting there (every world solved for every card), one decision
 // per iteration; 0: every decision of a few deals, as the bot plays them.
+// The second argument is the think limit in ms (0: none; tables use 250).
 // Decisions differ a lot (two cards to choose from or six), so the median
 // and the 90th percentile of single decisions are counted beside the mean.
 void BM_StrongBotSearchingDecision(benchmark::State& state) {
     const int tricksLeft = static_cast<int>(state.range(0));
-    StrongTuning tuning;
+    StrongTuning tuning{.thinkLimit = std::chrono::milliseconds(state.range(1))};
     if (tricksLeft > 0) tuning.searchFromTricksLeft = tricksLeft;
     auto bot = makeBot(BotLevel::Heuristic, 3);
     StrongBot strong(5, tuning);
@@ -108,7 +109,12 @@ void BM_StrongBotBid(benchmark::State& state) {
 }
 BENCHMARK(BM_StrongBotBid)->Arg(0)->DenseRange(4, 7)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(64);
 
-BENCHMARK(BM_StrongBotSearchingDecision)->Arg(0)->DenseRange(4, 9)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_StrongBotSearchingDecision)
+    ->ArgsProduct({{0, 4, 5, 6, 7, 8, 9}, {0}})
+    ->Args({0, 250})
+    ->Args({9, 250})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 // The open-card solver on whole deals from the first lead: fixed random deals
 // and trumps, one deal per iteration, each with a fresh table.

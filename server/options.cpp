@@ -80,6 +80,9 @@ Tables:
                          (0-60000, default 700 ms), nor before the clients'
                          own pauses after a trick and after the trump are
                          over; 0 plays at full speed
+  --bot-think MS         a strong computer player stops weighing more
+                         deals for a card after MS (0-60000, default 250);
+                         0: no limit, so that with --seed a game repeats
   --trick-pause MS       how long clients hold a full trick on the table
                          (0-60000, default 3000); the web page and the
                          computer players keep to it
@@ -147,6 +150,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
           "strong, heuristic or random"}},
         {"--bot-delay",
          {[&](std::string_view v) { long ms = 0; return parseWithin(v, ms, 0L, 60'000L) && (server.botDelay = Millis(ms), true); },
+          "0-60000 ms"}},
+        {"--bot-think",
+         {[&](std::string_view v) { long ms = 0; return parseWithin(v, ms, 0L, 60'000L) && (server.botThinkLimit = Millis(ms), true); },
           "0-60000 ms"}},
         {"--web-port", {[&](std::string_view v) { unsigned short p; return parseNumber(v, p) && (server.webPort = p, true); },
                         "0-65535"}},

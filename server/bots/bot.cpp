@@ -27,14 +27,14 @@ std::string_view botLevelName(BotLevel level) {
     return "strong";
 }
 
-std::unique_ptr<Bot> makeBot(BotLevel level, std::uint64_t seed) {
+std::unique_ptr<Bot> makeBot(BotLevel level, std::uint64_t seed, std::chrono::milliseconds thinkLimit) {
     switch (level) {
     case BotLevel::Random: return std::make_unique<RandomBot>(seed);
     case BotLevel::Heuristic: return std::make_unique<HeuristicBot>();
     case BotLevel::Strong: break;
     case BotLevel::Oracle: return std::make_unique<OracleBot>();
     }
-    return std::make_unique<StrongBot>(seed);
+    return std::make_unique<StrongBot>(seed, StrongTuning{.thinkLimit = thinkLimit});
 }
 
 Move decide(Bot& bot, const PlayerView& view) {

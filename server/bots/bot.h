@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +45,9 @@ constexpr bool seatsAtTables(BotLevel level) { return level != BotLevel::Oracle;
 
 std::optional<BotLevel> parseBotLevel(std::string_view name);
 std::string_view botLevelName(BotLevel level);
-std::unique_ptr<Bot> makeBot(BotLevel level, std::uint64_t seed);
+// `thinkLimit`: the wall time after which a searching bot stops solving more
+// worlds for a card (0: none, and every decision repeats exactly).
+std::unique_ptr<Bot> makeBot(BotLevel level, std::uint64_t seed, std::chrono::milliseconds thinkLimit = {});
 
 // The move a bot makes for whatever the view asks (bid, trump or card).
 // A move the rules would refuse is replaced by the first legal one, so a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "hand_eval.h"
@@ -32,13 +33,17 @@ struct ShareValues {
     double weight = 0;
 };
 
+using Clock = solver::Solver::Clock;
+
 // Solves worlds share, share + shares, ... in turn, until the budget runs
-// out; a world cut short is thrown away, its answers mean nothing.
+// out or the deadline passes; a world cut short is thrown away, its answers
+// mean nothing.
 ShareValues solveShare(const PlayerView& view, const std::vector<World>& worlds, const std::vector<CardCode>& moves,
-                       std::size_t share, std::size_t shares, std::uint64_t budget) {
+                       std::size_t share, std::size_t shares, std::uint64_t budget, Clock::time_point deadline) {
     solver::Solver& solver = threadSolver();
     const std::uint64_t nodesBefore = solver.nodes();
     solver.setNodeLimit(nodesBefore + budget);
+    solver.setDeadline(deadline);
     ShareValues result{std::vector<double>(moves.size(), 0.0)};
     std::vector<int> scores;
     int guess = kOutcomes / 2;
@@ -50,6 +55,7 @@ ShareValues solveShare(const PlayerView& view, const std::vector<World>& worlds,
         ++solved;
     }
     solver.setNodeLimit(0);
+    solver.setDeadline(Clock::time_point::max());
     searchNodes += solver.nodes() - nodesBefore;
     worldsSolved += solved;
     return result;
@@ -108,6 +114,8 @@ CardCode StrongBot::chooseCard(const PlayerView& view) {
     if (view.legalCards.size() <= 1 || tricksLeft > tuning_.searchFromTricksLeft || view.declarer < 0)
         return fallback;
 
+    const Clock::time_point deadline =
+        tuning_.thinkLimit.count() > 0 ? Clock::now() + tuning_.thinkLimit : Clock::time_point::max();
     Rng rng(rng_.fork());
     const WorldSampler sampler(view);
     const std::vector<World> worlds = drawWorlds(sampler, view, tuning_.worlds, tuning_.inference, rng);
@@ -117,7 +125,7 @@ CardCode StrongBot::chooseCard(const PlayerView& view) {
     const std::size_t shares = static_cast<std::size_t>(std::max(1, tuning_.shares));
     std::vector<ShareValues> parts(shares);
     runSharing(shares, [&](std::size_t share) {
-        parts[share] = solveShare(view, worlds, moves, share, shares, tuning_.nodeBudget / shares);
+        parts[share] = solveShare(view, worlds, moves, share, shares, tuning_.nodeBudget / shares, deadline);
     });
     // Added in share order, so that the sums do not depend on who finished first.
     std::vector<double> value(moves.size(), 0.0);

@@ -7,6 +7,8 @@
 // deals, played out, say each contract would score.
 #pragma once
 
+#include <chrono>
+
 #include "bot.h"
 #include "contract_estimate.h"
 #include "heuristic_bot.h"
@@ -28,9 +30,14 @@ struct StrongTuning {
     std::uint64_t nodeBudget = 6'000'000;
     // A card decision's worlds are dealt out, in turn, to this many shares,
     // each with its part of the budget; idle cores solve shares at the same
-    // time (shared_work.h). The card chosen depends on the number of shares,
-    // never on how many cores took part.
+    // time (shared_work.h). Without a think limit the card chosen depends on
+    // the number of shares, never on how many cores took part.
     int shares = 2;
+    // Wall time after which a card decision stops solving worlds and goes
+    // by those it solved (the heuristic's card if none): at a table a busy
+    // machine must not keep people waiting. 0: none, so that the simulator, the benchmarks and
+    // the duels repeat exactly; there the node budget alone bounds the work.
+    std::chrono::milliseconds thinkLimit{0};
     int biddingDeals = ContractEstimate{}.deals;   // sampled deals played out per suit for a bid or the trump
     // Tricks at the end of each such deal solved open rather than played
     // out by the heuristic players (0: none), inside the same node budget.

@@ -3,8 +3,9 @@
 namespace lerva {
 
 namespace {
-// A searching decision takes a few milliseconds, so this many waiting per
-// worker is about the longest wait a table should see.
+// A searching decision mostly takes a few milliseconds (at most the think
+// limit), so this many waiting per worker is about the longest wait a table
+// should see.
 constexpr int kWaitingPerWorker = 8;
 }  // namespace
 

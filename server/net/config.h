@@ -34,6 +34,10 @@ struct ServerConfig {
     Millis finalWriteDeadline{10'000};         // a closing connection's last blocks
     Millis nameTimeout{30'000};                // to send the name and "join"
     Millis botDelay{700};                      // a bot's move is shown no sooner
+    // A searching bot's card decision solves no further world after this
+    // long, so a busy machine still answers in time; 0: no limit, and bots
+    // with a seed repeat their games exactly.
+    Millis botThinkLimit{250};
     // The client holds a full trick on the table this long, and waits this
     // long after the trump is named, before it reads on. Bots wait for it
     // too (unless botDelay is 0), so that their cards do not arrive in a heap.

@@ -194,12 +194,19 @@ TEST(StrongBot, SearchesFromTheOpeningLead) {
     // As people meet it: the default tuning, an opening lead of a real deal,
     // the dearest decision of all (nine cards, nine tricks). The budget must
     // still solve a few worlds there, not hand the card to the heuristic.
+    // A think limit shorter than one world's search cuts it short, and
+    // the card is still legal.
     for (const Seen& s : positionsOfRealGames(4)) {
         if (s.view.tricksDone > 0 || s.view.trickSize > 0 || s.view.legalCards.size() < 2) continue;
-        StrongBot bot(7);
-        const std::uint64_t before = strongBotWorldsSolved();
-        EXPECT_TRUE(s.view.legalCards.contains(bot.chooseCard(s.view)));
-        EXPECT_GE(strongBotWorldsSolved() - before, 5u);
+        auto worldsFor = [&](StrongTuning tuning) {
+            StrongBot bot(7, tuning);
+            const std::uint64_t before = strongBotWorldsSolved();
+            EXPECT_TRUE(s.view.legalCards.contains(bot.chooseCard(s.view)));
+            return strongBotWorldsSolved() - before;
+        };
+        const std::uint64_t unlimited = worldsFor({});
+        EXPECT_GE(unlimited, 5u);
+        EXPECT_LT(worldsFor({.thinkLimit = std::chrono::milliseconds(1)}), unlimited);
         return;
     }
     FAIL() << "no opening lead among the deals";

@@ -120,12 +120,32 @@ RankedMoves Solver::rankedMoves(int seat, int remembered) {
     return ranked;
 }
 
+namespace {
+// Nodes between two readings of the clock under a deadline: a fraction of a
+// millisecond of search, and a reading costs less than one node.
+constexpr std::uint64_t kNodesPerClockReading = 4096;
+}  // namespace
+
+void Solver::armNodeLimit() {
+    nodeLimit_ = deadline_ == Clock::time_point::max()
+                     ? nodeBudgetEnd_
+                     : std::min(nodeBudgetEnd_, nodes_ + kNodesPerClockReading);
+}
+
+// Called when the node count passes nodeLimit_: true when the budget is
+// spent or the deadline passed, else the next reading of the clock is set.
+bool Solver::outOfBudget() {
+    if (nodes_ > nodeBudgetEnd_ || Clock::now() >= deadline_) return true;
+    armNodeLimit();
+    return false;
+}
+
 // Is team 0's share of the value units still in play at least `target`?
 // The answer is a bound on that share: a value v >= target means the share
 // is at least v, a value below target means it is at most v. A bound tighter
 // than the question asked lets the table answer later questions too.
 int Solver::search(int target) {
-    if (++nodes_ > nodeLimit_) {
+    if (++nodes_ > nodeLimit_ && outOfBudget()) {
         stopped_ = true;
         return 0;
     }

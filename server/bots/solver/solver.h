@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -94,8 +95,18 @@ public:
     // caller checks stopped() and throws the answers away. 0: no limit.
     // stopped() tells of the searches since this call or setPosition().
     void setNodeLimit(std::uint64_t nodes) {
-        nodeLimit_ = nodes != 0 ? nodes : ~std::uint64_t{0};
+        nodeBudgetEnd_ = nodes != 0 ? nodes : ~std::uint64_t{0};
         stopped_ = false;
+        armNodeLimit();
+    }
+    // Searches stop the same way once the steady clock passes `deadline`
+    // (Clock::time_point::max(): never). The clock is read every few
+    // thousand nodes, so a search overruns it by a fraction of a
+    // millisecond; answers found before it stay good.
+    using Clock = std::chrono::steady_clock;
+    void setDeadline(Clock::time_point deadline) {
+        deadline_ = deadline;
+        armNodeLimit();
     }
     bool stopped() const { return stopped_; }
 
@@ -110,8 +121,15 @@ private:
     SolverOptions options_;
     Rng shuffle_;
     TranspositionTable table_;
+    // The search compares its node count with nodeLimit_ alone: the node
+    // budget's end or, with a deadline, the next node at which to read the
+    // clock, whichever comes first.
+    void armNodeLimit();
+    bool outOfBudget();
     std::uint64_t nodes_ = 0;
     std::uint64_t nodeLimit_ = ~std::uint64_t{0};
+    std::uint64_t nodeBudgetEnd_ = ~std::uint64_t{0};
+    Clock::time_point deadline_ = Clock::time_point::max();
     bool stopped_ = false;
 
     CardLayout layout_{kDiamonds};
