@@ -10,10 +10,12 @@
 //   tuning_duel 200 22 2 unlike=1 unlike=0.3 strong
 //
 // A tuning is a comma-separated list of from=, budget=, worlds=, bdeals=,
-// bsolve=, shares=, margin=, ten=, partner=, unlike=, punlike= and draws= (the
-// fields of StrongTuning); what it leaves out keeps its default. Each
+// bsolve=, shares=, margin=, ten=, partner=, unlike=, punlike=, draws= and
+// think= (the fields of StrongTuning; think= in ms makes the duel depend on
+// the machine's speed); what it leaves out keeps its default. Each
 // deal's two leads and then the summary go to stdout, the progress to
 // stderr.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,6 +46,7 @@ std::optional<StrongTuning> parseTuning(const std::string& text) {
         {"unlike", [&](double v) { tuning.inference.unlikePlay = v; }},
         {"punlike", [&](double v) { tuning.inference.partnerUnlikePlay = v; }},
         {"draws", [&](double v) { tuning.inference.drawsPerWorld = static_cast<int>(v); }},
+        {"think", [&](double v) { tuning.thinkLimit = std::chrono::milliseconds(static_cast<long>(v)); }},
     };
     std::size_t start = 0;
     while (start < text.size()) {
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
     const long deals = argsFit ? std::atol(argv[1]) : 0;
     if (!a || !b || !versus || deals <= 0) {
         std::fprintf(stderr, "usage: tuning_duel DEALS SEED THREADS TUNING_A TUNING_B [OPPONENTS]\n"
-                             "  a tuning: from=9,budget=6000000,worlds=100,bdeals=100,shares=2,margin=0.75,ten=0.5,partner=0.75,unlike=0.3,draws=3\n"
+                             "  a tuning: from=9,budget=6000000,worlds=100,bdeals=100,shares=2,margin=0.75,ten=0.5,partner=0.75,unlike=0.3,draws=3,think=0\n"
                              "  the opponents: a bot level (default heuristic)\n");
         return 2;
     }

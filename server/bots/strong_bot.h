@@ -35,8 +35,9 @@ struct StrongTuning {
     int shares = 2;
     // Wall time after which a card decision stops solving worlds and goes
     // by those it solved (the heuristic's card if none): at a table a busy
-    // machine must not keep people waiting. 0: none, so that the simulator, the benchmarks and
-    // the duels repeat exactly; there the node budget alone bounds the work.
+    // machine must not keep people waiting. 0: none, so that the simulator,
+    // the benchmarks and the duels repeat exactly; there the node budget
+    // alone bounds the work.
     std::chrono::milliseconds thinkLimit{0};
     int biddingDeals = ContractEstimate{}.deals;   // sampled deals played out per suit for a bid or the trump
     // Tricks at the end of each such deal solved open rather than played

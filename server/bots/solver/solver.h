@@ -100,9 +100,9 @@ public:
         armNodeLimit();
     }
     // Searches stop the same way once the steady clock passes `deadline`
-    // (Clock::time_point::max(): never). The clock is read every few
-    // thousand nodes, so a search overruns it by a fraction of a
-    // millisecond; answers found before it stay good.
+    // (Clock::time_point::max(): never); the answers of searches that ended
+    // before it stay good. The clock is read every few thousand nodes, so a
+    // search overruns it by a fraction of a millisecond.
     using Clock = std::chrono::steady_clock;
     void setDeadline(Clock::time_point deadline) {
         deadline_ = deadline;
@@ -117,16 +117,16 @@ private:
     Mask distinctMoves(Mask legal) const;
     int team0Bound(int target, int bit);
     bool team0Reaches(int team, int target, int bit);
+    void armNodeLimit();
+    bool outOfBudget();
 
     SolverOptions options_;
     Rng shuffle_;
     TranspositionTable table_;
+    std::uint64_t nodes_ = 0;
     // The search compares its node count with nodeLimit_ alone: the node
     // budget's end or, with a deadline, the next node at which to read the
     // clock, whichever comes first.
-    void armNodeLimit();
-    bool outOfBudget();
-    std::uint64_t nodes_ = 0;
     std::uint64_t nodeLimit_ = ~std::uint64_t{0};
     std::uint64_t nodeBudgetEnd_ = ~std::uint64_t{0};
     Clock::time_point deadline_ = Clock::time_point::max();
