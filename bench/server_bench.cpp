@@ -68,7 +68,8 @@ void timeEach(benchmark::State& state, Step step) {
 // The strong bot's card decisions with a given number of tricks left, the
 // search starting there (every world solved for every card), one decision
 // per iteration; 0: every decision of a few deals, as the bot plays them.
-// The second argument is the think limit in ms (0: none; tables use 250).
+// The second argument is the think limit in ms (0: none; tables use the
+// server's --bot-think).
 // Decisions differ a lot (two cards to choose from or six), so the median
 // and the 90th percentile of single decisions are counted beside the mean.
 void BM_StrongBotSearchingDecision(benchmark::State& state) {
