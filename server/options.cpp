@@ -128,6 +128,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     auto seconds = [](Millis& into, double low, double high) {
         return [&into, low, high](std::string_view v) { return parseSeconds(v, into, low, high); };
     };
+    auto millis = [](Millis& into) {   // 0 to a minute, in whole milliseconds
+        return [&into](std::string_view v) {
+            long ms = 0;
+            return parseWithin(v, ms, 0L, 60'000L) && (into = Millis(ms), true);
+        };
+    };
     // Each option with what it accepts, for the message when a value is wrong.
     const std::map<std::string_view, std::pair<Handler, const char*>> withValue = {
         {"--bind", {[&](std::string_view v) { server.bindAddress = v; return !v.empty(); }, "an IP address"}},
@@ -148,12 +154,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         {"--bot-level",
          {[&](std::string_view v) { auto l = parseBotLevel(v); return l && (server.botLevel = *l, true); },
           "strong, heuristic or random"}},
-        {"--bot-delay",
-         {[&](std::string_view v) { long ms = 0; return parseWithin(v, ms, 0L, 60'000L) && (server.botDelay = Millis(ms), true); },
-          "0-60000 ms"}},
-        {"--bot-think",
-         {[&](std::string_view v) { long ms = 0; return parseWithin(v, ms, 0L, 60'000L) && (server.botThinkLimit = Millis(ms), true); },
-          "0-60000 ms"}},
+        {"--bot-delay", {millis(server.botDelay), "0-60000 ms"}},
+        {"--bot-think", {millis(server.botThinkLimit), "0-60000 ms"}},
         {"--web-port", {[&](std::string_view v) { unsigned short p; return parseNumber(v, p) && (server.webPort = p, true); },
                         "0-65535"}},
         {"--web-origin",
@@ -163,12 +165,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
               return true;
           },
           "an origin such as https://example.org"}},
-        {"--trick-pause",
-         {[&](std::string_view v) { long ms = 0; return parseWithin(v, ms, 0L, 60'000L) && (server.trickPause = Millis(ms), true); },
-          "0-60000 ms"}},
-        {"--trump-pause",
-         {[&](std::string_view v) { long ms = 0; return parseWithin(v, ms, 0L, 60'000L) && (server.trumpPause = Millis(ms), true); },
-          "0-60000 ms"}},
+        {"--trick-pause", {millis(server.trickPause), "0-60000 ms"}},
+        {"--trump-pause", {millis(server.trumpPause), "0-60000 ms"}},
         {"--turn-timeout",
          {[&](std::string_view v) {
               Millis m;
